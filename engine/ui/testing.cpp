@@ -27,16 +27,22 @@ bool Related(const Object* a, const Object* b) {
   return a == b || a->transform().IsChildOf(&b->transform()) || b->transform().IsChildOf(&a->transform());
 }
 
-std::string CheckHittable(const std::string& path, Vec2& point) {
-  std::string error = ScreenPointOf(path, point);
+std::string CheckHittable(Object& target, const std::string& path, Vec2& point) {
+  std::string error = ScreenPointOf(target, point);
   if (!error.empty()) return error;
   // A finger put down now reaches nothing; saying so beats reporting a press nobody heard.
   if (Camera::inputBlocked()) return "input is blocked: nothing takes a touch on " + path + " now";
-  Object* target = FindObject(path);
   auto hit = Camera::RaycastScreen(point);
   if (!hit) return path + " is not hittable: nothing takes taps there";
-  if (!Related(hit->object, target)) return path + " is not hittable: covered by " + hit->object->transform().Path();
+  if (!Related(hit->object, &target)) return path + " is not hittable: covered by " + hit->object->transform().Path();
   return {};
+}
+
+std::string CheckHittable(const std::string& path, Vec2& point) {
+  std::string error;
+  Object* target = Resolve(path, error);
+  if (!target) return error;
+  return CheckHittable(*target, path, point);
 }
 
 }  // namespace
@@ -45,12 +51,16 @@ std::string ScreenPointOf(const std::string& path, Vec2& out) {
   std::string error;
   Object* o = Resolve(path, error);
   if (!o) return error;
-  Camera* cam = Camera::FindCameraForLayer(o->layer());
-  if (!cam) return "no UI camera sees " + path;
-  Vec3 world = o->transform().position();
-  if (auto* box = o->GetComponent<BoxCollider>()) {
-    world = o->transform().TransformPoint(box->center);
-  } else if (auto* w = o->GetComponent<Widget>()) {
+  return ScreenPointOf(*o, out);
+}
+
+std::string ScreenPointOf(Object& o, Vec2& out) {
+  Camera* cam = Camera::FindCameraForLayer(o.layer());
+  if (!cam) return "no UI camera sees " + o.transform().Path();
+  Vec3 world = o.transform().position();
+  if (auto* box = o.GetComponent<BoxCollider>()) {
+    world = o.transform().TransformPoint(box->center);
+  } else if (auto* w = o.GetComponent<Widget>()) {
     auto c = w->worldCorners();
     world = (c[0] + c[2]) * 0.5f;
   }
@@ -82,6 +92,15 @@ std::string Release(const std::string& path, int finger) {
 std::string Tap(const std::string& path) {
   Vec2 p;
   std::string error = CheckHittable(path, p);
+  if (!error.empty()) return error;
+  Camera::Press(p);
+  Camera::Release(p);
+  return {};
+}
+
+std::string Tap(Object& target) {
+  Vec2 p;
+  std::string error = CheckHittable(target, target.transform().Path(), p);
   if (!error.empty()) return error;
   Camera::Press(p);
   Camera::Release(p);

@@ -13,12 +13,15 @@ namespace engine::ui::testing {
 // Where a tap on the object lands: the screen point of its collider's centre (else its widget's,
 // else its position). Error text when the path is missing or no camera sees it.
 std::string ScreenPointOf(const std::string& path, Vec2& out);
+std::string ScreenPointOf(Object& o, Vec2& out);
 
 // Each returns an empty text on success, else the reason ("no object at PATH", "PATH is not
 // hittable: covered by OTHER", ...). Drag moves in screen pixels, in steps of at most 10 pixels,
 // so drag thresholds and drag-over events behave as with a finger; it runs within the call (no
 // frames pass: the console calls it from inside a frame).
 std::string Tap(const std::string& path);
+// The same for an object found otherwise (one of several objects sharing a path).
+std::string Tap(Object& target);
 // Press and Release take a finger (touch id, 0 by default): a second finger goes down while the
 // first stays, as a two-finger gesture does.
 std::string Press(const std::string& path, int finger = 0);

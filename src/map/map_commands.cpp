@@ -119,6 +119,15 @@ std::map<std::string, std::map<int, int>>& Kept() {
   static std::map<std::string, std::map<int, int>> kept;
   return kept;
 }
+// Whether a bubble tip hangs over the thing drawn under root: over its object, one of its
+// children or one of its sprites.
+bool HangsOver(const MapBubbleTipUI& tip, const engine::Object* root) {
+  const engine::Object* o = tip.m_Target.get() ? &tip.m_Target->object() : tip.m_MapTarget.get();
+  for (; o; o = o->transform().parent() ? &o->transform().parent()->object() : nullptr)
+    if (o == root) return true;
+  return false;
+}
+
 }  // namespace
 
 Result TapTownAt(engine::Vec2 screen) {
@@ -237,18 +246,11 @@ void RegisterMapCommands(engine::console::Console& console) {
     auto* cam = map->camera();
     if (!cam) return Result::Fail("expectoverroof: no map camera");
     const float roof = cam->WorldToScreenPoint({drawn.center.x, drawn.max().y, 0}).y;
-    // The tips hung over the thing: over its object, one of its children or one of its sprites.
-    auto over = [root](const MapBubbleTipUI& tip) {
-      const engine::Object* o = tip.m_Target.get() ? &tip.m_Target->object() : tip.m_MapTarget.get();
-      for (; o; o = o->transform().parent() ? &o->transform().parent()->object() : nullptr)
-        if (o == root) return true;
-      return false;
-    };
     std::string out;
     int bubbles = 0;
     for (const auto& ref : MapBubbleTipUIManager::Instance().busyTips()) {
       const MapBubbleTipUI* tip = ref.get();
-      if (!tip || !tip->object().activeInHierarchy() || !over(*tip)) continue;
+      if (!tip || !tip->object().activeInHierarchy() || !HangsOver(*tip, root)) continue;
       const engine::ui::Camera* ui = engine::ui::Camera::FindCameraForLayer(tip->object().layer());
       if (!ui) return Result::Fail("expectoverroof: no UI camera sees the bubbles");
       for (const auto& b : tip->m_ListBubble) {
@@ -264,6 +266,28 @@ void RegisterMapCommands(engine::console::Console& console) {
     }
     if (!bubbles) return Result::Fail("expectoverroof: no bubble shown over the thing at " + GridText(Grid(x, y)));
     return Result::Ok(out);
+  });
+  console.Register("tapbubble", "tapbubble X Y — a finger taps the first shown bubble hung over the thing at the cell "
+                   "(bubble tips share their names, so a path cannot tell them apart)", [](const Args& a) {
+    int x = 0, y = 0;
+    if (a.size() != 3 || !ParseInt(a[1], x) || !ParseInt(a[2], y)) return Result::Fail("usage: tapbubble X Y");
+    std::string why;
+    MapCtrller* map = Ready(why);
+    if (!why.empty()) return Result::Fail("tapbubble: " + why);
+    const ThingOnMap* thing = map->ThingAt(x, y);
+    engine::Object* root = thing && thing->ctrl ? &thing->ctrl->object() : thing ? thing->Trans.get() : nullptr;
+    if (!root) return Result::Fail("tapbubble: nothing at " + GridText(Grid(x, y)));
+    for (const auto& ref : MapBubbleTipUIManager::Instance().busyTips()) {
+      const MapBubbleTipUI* tip = ref.get();
+      if (!tip || !tip->object().activeInHierarchy() || !HangsOver(*tip, root)) continue;
+      for (const auto& b : tip->m_ListBubble) {
+        engine::Object* bubble = b.get();
+        if (!bubble || !bubble->activeInHierarchy()) continue;
+        if (std::string error = engine::ui::testing::Tap(*bubble); !error.empty()) return Result::Fail("tapbubble: " + error);
+        return Result::Ok("tapbubble: tapped " + bubble->transform().Path() + " over " + GridText(Grid(x, y)));
+      }
+    }
+    return Result::Fail("tapbubble: no bubble shown over the thing at " + GridText(Grid(x, y)));
   });
   console.Register("holdcell", "holdcell X Y S — a finger presses a cell for S seconds", [](const Args& a) {
     int x = 0, y = 0;

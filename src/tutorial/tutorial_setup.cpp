@@ -69,7 +69,12 @@ void InstallTutorial() {
     if (BeginnerGuidance::Exists()) BeginnerGuidance::Instance()->Dispose(false);
   };
   RUVU::hooks().tutorialSwitched = [](bool on) {
-    if (!on && BeginnerGuidance::Exists()) BeginnerGuidance::Instance()->Dispose(false);
+    if (!on && BeginnerGuidance::Exists()) {
+      BeginnerGuidance::Instance()->Dispose(false);
+      // The step shown is refused from now on: its highlight tip goes too, or it would stay on
+      // the widget it points at (a cached window shows it again at each opening).
+      BeginnerGuidance::Instance()->ResetGTip();
+    }
   };
   UserLevelUpRewardUI::GuideHandleLevelUp = [] { BeginnerGuidance::Instance()->HandleLevelUp(); };
   UserLevelUpRewardUI::GuideCloseAnyPopUI = [] {
