@@ -5,7 +5,8 @@
 //              {"kind": "follow", "from": "Bea", "to": "Cal"},
 //              {"kind": "mail", "to": 1, "title": "...", "content": "...", "annex": {"0721111000001": 50}}]
 //
-// A mail without "from" is the game's own (sender 0).
+// A mail without "from" is the game's own (sender 0). A mail with "read": true is already read,
+// its attachments taken: it lights no mail dot.
 #include <string>
 
 #include "server/api/mail.h"
@@ -69,9 +70,11 @@ std::optional<SeedRefusal> SeedSocial(SeedContext& seed, const Json& rows) {
         if (!it->is_number_integer() || it->get<std::int64_t>() <= 0)
           return SeedRefusal{where, "annex." + it.key() + " is not a positive amount"};
       m.annex = annex.dump();
+      if (row.contains("read") && !row["read"].is_boolean()) return SeedRefusal{where, "read is not true or false"};
+      m.read = m.annexTaken = row.value("read", false);
       m.createTime = seed.now();
       store::InsertMail(seed.tx(), m);
-      store::RaiseFlag(seed.tx(), *to, kMailFlag);
+      if (!m.read) store::RaiseFlag(seed.tx(), *to, kMailFlag);
     } else {
       return SeedRefusal{where, "kind is none of friendCode, follow, mail"};
     }

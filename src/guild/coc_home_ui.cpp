@@ -333,7 +333,9 @@ void COCHomeUI::__RefreshMemberList(bool resetPosition) {
       COCView::SetSprite(row, "btn_background", "common_bg_03");
       if (engine::Object* b = row->Find("btn_background"))
         if (auto* box = b->GetComponent<engine::ui::BoxCollider>()) box->SetEnabled(false);
+      // An applicant has no right to show: the emblem draws nothing, as on a plain member's row.
       COCView::SetSprite(row, "sprite_coc_right", "");
+      COCView::SetActive(row, "sprite_coc_right", false);
       COCView::SetText(row, "lb_coc_right", "");
       COCView::SetText(row, "lb_coc_no_right", ID::ToCOCMemberRightString(static_cast<int>(c->GetCOCMemeberRight(id))));
       COCView::SetText(row, "lb_last_login", "");
