@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "app/bellmeadow/commands.h"
+#include "app/bellmeadow/content_commands.h"
 #include "app/bellmeadow/fast_clock.h"
 #include "app/bellmeadow/players.h"
 #include "app/bellmeadow/handlers.h"
@@ -192,6 +193,8 @@ int main(int argc, char** argv) {
   bellmeadow::RegisterPlayerCommands(console, servers.get(),
                                      opt.fast ? static_cast<const server::Clock&>(followedNow) : systemClock,
                                      opt.script.empty() ? std::string() : std::filesystem::path(opt.script).parent_path().string());
+  bellmeadow::RegisterContentCommands(console, servers.get(),
+                                      opt.script.empty() ? std::string() : std::filesystem::path(opt.script).parent_path().string());
   if (!opt.script.empty()) {
     if (!console.LoadScript(opt.script, error)) {
       std::cerr << "bellmeadow: " << error << "\n";

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -179,7 +180,13 @@ Result Console::Execute(const std::string& line) {
   if (words.empty() || words[0][0] == '#') return Result::Ok();
   auto it = commands_.find(words[0]);
   if (it == commands_.end()) return Result::Fail("unknown command: " + words[0] + " (try help)");
-  return it->second.second(words);
+  // What a command drives may throw (a failing script replacement, say): the line fails, rather
+  // than the frame loop logging it and the script going on as if it had passed.
+  try {
+    return it->second.second(words);
+  } catch (const std::exception& e) {
+    return Result::Fail(words[0] + ": " + e.what());
+  }
 }
 
 bool Console::LoadScript(const std::string& path, std::string& error) {

@@ -85,11 +85,14 @@ void ContentRoot::Mount(FrontRoutes& routes) {
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(fault.delaySeconds);
     while (!interrupted_ && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    res.status = reply.status;
     if (reply.status != 200) {
+      res.status = reply.status;
       res.set_content("not found", "text/plain");
       return;
     }
+    // The library cuts a ranged answer to its range but keeps the status it is given: a part
+    // sent as 200 would be taken for the whole file.
+    res.status = req.ranges.empty() ? 200 : 206;
     if (fault.corrupt && !reply.body.empty()) reply.body[reply.body.size() / 2] ^= 0x5a;
     if (fault.drop) {
       auto body = std::make_shared<std::string>(std::move(reply.body));

@@ -54,5 +54,41 @@ TEST(ContentRootTest, FilesAreCountedAndMissingPathsAreNot) {
   fs::remove_all(dir, ignored);
 }
 
+// A download resumed with a Range field gets the part as a partial answer (206), so that the
+// taker does not keep the part as the whole file; a plain fetch gets the whole file with 200.
+TEST(ContentRootTest, ARangeIsAnsweredAsPartialContent) {
+  std::string pattern = (fs::temp_directory_path() / "bm-content-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::string dir = pattern;
+  fs::create_directories(dir + "/root/Android/2.0.1");
+  std::ofstream(dir + "/root/Android/2.0.1/data.ab") << "0123456789";
+  Api api;
+  ManualClock clock(1);
+  ServerOptions options;
+  options.dbPath = dir + "/game.db";
+  options.content = std::make_shared<content::ContentRoot>(dir + "/root");
+  {
+    GameServer game(options, api, clock);
+    ASSERT_TRUE(game.Start());
+    httplib::Client client("127.0.0.1", game.port());
+    struct Case {
+      const char* range;  // empty: no Range field
+      int status;
+      const char* body;
+    };
+    for (const Case& c : {Case{"", 200, "0123456789"}, Case{"bytes=2-4", 206, "234"}, Case{"bytes=7-", 206, "789"},
+                          Case{"bytes=20-30", 416, ""}}) {
+      httplib::Headers headers;
+      if (*c.range) headers.emplace("Range", c.range);
+      auto res = client.Get("/cdn/Android/2.0.1/data.ab", headers);
+      ASSERT_TRUE(res) << c.range;
+      EXPECT_EQ(res->status, c.status) << c.range;
+      EXPECT_EQ(res->body, c.body) << c.range;
+    }
+  }
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+}
+
 }  // namespace
 }  // namespace server

@@ -189,7 +189,7 @@ TEST_F(LongPathTest, APathPastTheBoundIsRefusedAndOneWithinItIsRouted) {
       {"a package path at the bound", Request("POST", "/" + within + "bbbb", echo), 200, codes::kSuccess, false},
       {"a long Range on a content file", LongRange("/cdn/Android/version.txt"), 416, -1, true},
       {"a long Range on a query", LongRange("/?x=1"), 200, codes::kMalformedPackage, true},
-      {"a short Range", "GET /cdn/Android/version.txt HTTP/1.1\r\nHost: x\r\nrange: bytes=0-3\r\n\r\n", 200, -1,
+      {"a short Range", "GET /cdn/Android/version.txt HTTP/1.1\r\nHost: x\r\nrange: bytes=0-3\r\n\r\n", 206, -1,
        false},
   };
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/console/console.h"
 #include "engine/core/notice.h"
@@ -153,6 +154,23 @@ TEST_F(ConsoleTest, BadCommandsFailWithUsage) {
     EXPECT_FALSE(r.ok) << c.line;
     EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
   }
+}
+
+// A command that ends in an exception (the game code it drove threw) fails the script there,
+// instead of the frame loop swallowing it and the script going on as if the line had passed.
+TEST_F(ConsoleTest, ACommandThatThrowsFailsTheScript) {
+  int after = 0;
+  console.Register("boom", "boom — throws", [](const console::Args&) -> console::Result {
+    throw std::runtime_error("replacement failed");
+  });
+  console.Register("after", "after — counts", [&after](const console::Args&) {
+    ++after;
+    return console::Result::Ok();
+  });
+  console.QueueLines("frames 1\nboom\nafter\n");
+  EXPECT_EQ(console.Run(), 1);
+  EXPECT_EQ(after, 0);
+  EXPECT_NE(out.str().find("FAILED: boom: replacement failed"), std::string::npos) << out.str();
 }
 
 TEST_F(ConsoleTest, BackgroundKeepsGameTime) {
