@@ -62,7 +62,9 @@ void CreditsPanel::InitLabel() {
   auto add = [&](const std::string& name, const std::string& text) {
     engine::Object* o = engine::Object::Create(name, grid);
     auto* label = o->AddComponent<engine::ui::Label>();
+    // A copy of the template: without its width each block would wrap at the default width.
     if (lb) {
+      label->SetWidth(lb->width());
       label->SetFontSize(lb->fontSize());
       label->SetOverflowMethod(lb->overflowMethod());
       label->SetDepth(lb->depth());
