@@ -124,6 +124,8 @@ void ThingFactoryRun::Reset() {
 }
 
 void ThingFactoryRun::ReopenShop() {
+  // A run cancelled because every window closes (the town is left) ends without its shop.
+  if (UIModule::Instance().closingAll()) return;
   UIModule::Instance().GetWindow(kShop).SetPanelMode(PanelMode::PopUp, false, true).Open();
 }
 

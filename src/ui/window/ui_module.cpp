@@ -386,7 +386,10 @@ void UIModule::CloseAll(bool isCloseMainUI) {
   std::vector<std::string> names;
   for (auto& [key, s] : windows_)
     if (IsOpen(key) && (isCloseMainUI || key != WindowName::sMainPanel)) names.push_back(key);
+  const bool outer = !closingAll_;
+  closingAll_ = true;
   for (auto it = names.rbegin(); it != names.rend(); ++it) CloseWindow(*it);
+  if (outer) closingAll_ = false;
 }
 
 void UIModule::Unregister(const UIStatePtr& state) {

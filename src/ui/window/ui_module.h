@@ -88,6 +88,8 @@ class UIModule : public SingletonProvider<UIModule> {
   void CloseAllWindows(bool isCloseMainUI) { CloseAll(isCloseMainUI); }
   int LoadingUICount() const { return loadingUICount_; }
   const std::string& lastWindowsName() const { return lastWindowsName_; }
+  // True while CloseAllWindows runs: a window closed by it must not open another one.
+  bool closingAll() const { return closingAll_; }
 
   // Registered windows in registration order.
   const std::vector<std::pair<std::string, UIStatePtr>>& UIWindows() const { return windows_; }
@@ -119,5 +121,6 @@ class UIModule : public SingletonProvider<UIModule> {
   engine::Ref<engine::Object> parent_;
   bool parentLooked_ = false;
   std::string lastWindowsName_;
+  bool closingAll_ = false;
   int loadingUICount_ = 0;
 };
