@@ -72,15 +72,16 @@ void RegisterPlayerCommands(engine::console::Console& console, server::content::
         if (a[1] == "hold" && (a.size() == 3 || a.size() == 4) && count(a[2], n)) {
           const std::string api = a.size() == 4 ? a[3] : std::string();
           game.HoldAnswers(n, api);
-          return Result::Ok("serveranswers: withholding the answers of " + (n < 0 ? std::string("every") : a[2]) +
-                            " packages" + (api.empty() ? "" : " holding " + api));
+          return Result::Ok("serveranswers: withholding the answers of " +
+                            (n < 0 ? std::string("every package") : a[2] + (n == 1 ? " package" : " packages")) + (api.empty() ? "" : " holding " + api));
         }
         if (a[1] == "code" && a.size() >= 4 && engine::console::ParseInt(a[2], code) && code != 0 && count(a[3], n)) {
           const std::string api = a.size() >= 5 && a[4] != "-" ? a[4] : std::string();
           const std::string text =
               a.size() >= 6 ? engine::console::RestOf(a, 5) : "answered " + a[2] + " by the console's test switch";
           game.AnswerWithCode(code, n, api, text);
-          return Result::Ok("serveranswers: answering " + (n < 0 ? std::string("every") : a[3]) + " packages" +
+          return Result::Ok("serveranswers: answering " +
+                            (n < 0 ? std::string("every package") : a[3] + (n == 1 ? " package" : " packages")) +
                             (api.empty() ? "" : " holding " + api) + " with code " + a[2]);
         }
         return Result::Fail(usage);
