@@ -5,6 +5,7 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "server/content/content_root.h"
@@ -123,7 +124,7 @@ bool GameServer::Start(std::string* error) {
       unread.error = unread.tooLarge ? "package too large" : "the body could not be read";
       answer = Reply(unread);
     } else {
-      answer = AnswerForm(body, req.get_header_value("Content-Type"));
+      answer = ReplyOverHttp(DecodeBody(body, req.get_header_value("Content-Type")));
     }
     res.status = 200;
     res.set_content(answer, answerType);
@@ -131,8 +132,8 @@ bool GameServer::Start(std::string* error) {
   routes.get = [this, answerType](const httplib::Request& req, httplib::Response& res) {
     std::string_view target = req.target;
     std::size_t mark = target.find('?');
-    res.set_content(AnswerQuery(mark == std::string_view::npos ? std::string_view{} : target.substr(mark + 1)),
-                    answerType);
+    const std::string_view query = mark == std::string_view::npos ? std::string_view{} : target.substr(mark + 1);
+    res.set_content(ReplyOverHttp(wire::DecodeQuery(query, options_.limits)), answerType);
   };
   SetRoutes(*http, std::move(routes));
   // A request the front refuses (too large, unreadable, a method nothing answers) still gets an
@@ -165,6 +166,10 @@ bool GameServer::Start(std::string* error) {
   }
   WidenListenBacklog(*http);
   stop_.Reset();
+  {
+    std::lock_guard lock(testMutex_);
+    stopping_ = false;
+  }
   port_ = port;
   http_ = std::move(http);
   listenEnded_ = false;
@@ -181,27 +186,94 @@ void GameServer::Stop() {
   if (!http_) return;
   if (options_.content) options_.content->Interrupt();
   stop_.Stop();
+  {
+    // Held answers go now, so that the workers can end.
+    std::lock_guard lock(testMutex_);
+    stopping_ = true;
+  }
+  testReleased_.notify_all();
   http_->stop();
   if (thread_.joinable()) thread_.join();
   http_.reset();
 }
 
-std::string GameServer::AnswerForm(std::string_view body, std::string_view contentType) {
+wire::DecodeResult GameServer::DecodeBody(std::string_view body, std::string_view contentType) const {
   if (!IsFormType(contentType)) {
     wire::DecodeResult bad;
     bad.error = "content type is not application/x-www-form-urlencoded";
-    return Reply(bad);
+    return bad;
   }
   if (body.size() > options_.maxBodyBytes) {
     wire::DecodeResult big;
     big.error = "package too large";
     big.tooLarge = true;
-    return Reply(big);
+    return big;
   }
-  return Reply(wire::DecodeForm(body, options_.zip, options_.limits));
+  return wire::DecodeForm(body, options_.zip, options_.limits);
+}
+
+std::string GameServer::AnswerForm(std::string_view body, std::string_view contentType) {
+  return Reply(DecodeBody(body, contentType));
 }
 
 std::string GameServer::AnswerQuery(std::string_view query) { return Reply(wire::DecodeQuery(query, options_.limits)); }
+
+std::string GameServer::ReplyOverHttp(const wire::DecodeResult& decoded) {
+  if (decoded.package) {
+    std::unique_lock lock(testMutex_);
+    if (coded_.Takes(*decoded.package)) {
+      wire::Answer answer = runner_.Failure(code_, codeText_);
+      answer.msg = wire::Json::array();
+      for (std::size_t i = 0; i < decoded.package->requests.size(); ++i) answer.msg.push_back(codeText_);
+      lock.unlock();
+      return Encode(&*decoded.package, std::move(answer));
+    }
+  }
+  std::string body = Reply(decoded);
+  if (!decoded.package) return body;
+  std::unique_lock lock(testMutex_);
+  if (!hold_.Takes(*decoded.package)) return body;
+  ++held_;
+  const std::uint64_t release = releases_;
+  testReleased_.wait(lock, [&] { return stopping_ || releases_ != release; });
+  return body;
+}
+
+bool GameServer::TestSwitch::Takes(const wire::Package& package) {
+  if (count == 0) return false;
+  if (!api.empty() &&
+      std::none_of(package.requests.begin(), package.requests.end(), [&](const auto& r) { return r.api == api; }))
+    return false;
+  if (count > 0) --count;
+  return true;
+}
+
+void GameServer::HoldAnswers(int count, std::string api) {
+  std::lock_guard lock(testMutex_);
+  hold_ = TestSwitch{count, std::move(api)};
+}
+
+void GameServer::AnswerWithCode(int code, int count, std::string api, std::string text) {
+  std::lock_guard lock(testMutex_);
+  coded_ = TestSwitch{count, std::move(api)};
+  code_ = code;
+  codeText_ = std::move(text);
+}
+
+void GameServer::ClearTestAnswers() {
+  {
+    std::lock_guard lock(testMutex_);
+    hold_ = {};
+    coded_ = {};
+    ++releases_;
+  }
+  testReleased_.notify_all();
+}
+
+int GameServer::heldAnswers() const {
+  std::lock_guard lock(testMutex_);
+  return held_;
+}
 
 std::string GameServer::Reply(const wire::DecodeResult& decoded) {
   if (!decoded.package) {

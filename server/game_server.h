@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -91,7 +93,30 @@ class GameServer {
   void SetAnswerHook(AnswerHook hook);
   void SetBodyHook(BodyHook hook);
 
+  // Test switches of the program's console, for the packages that come over HTTP (a peer's
+  // AnswerForm is never touched). Each applies to the next `count` packages holding a request of
+  // `api` (empty: any package); a count below 0 lasts until ClearTestAnswers.
+  // Held: the package runs and its answer is kept for a resend, but the answer is not sent: the
+  // worker waits until ClearTestAnswers or Stop, by when the client has given the fetch up.
+  void HoldAnswers(int count, std::string api);
+  // Coded: the package does not run; each of its requests is answered `text` under the package
+  // code `code`.
+  void AnswerWithCode(int code, int count, std::string api, std::string text);
+  // Ends both switches and lets the held answers go.
+  void ClearTestAnswers();
+  // The answers held since the start.
+  int heldAnswers() const;
+
  private:
+  struct TestSwitch {
+    int count = 0;  // 0: off
+    std::string api;
+    bool Takes(const wire::Package& package);
+  };
+  wire::DecodeResult DecodeBody(std::string_view body, std::string_view contentType) const;
+  // The answer of a package that came over HTTP, with the test switches applied.
+  std::string ReplyOverHttp(const wire::DecodeResult& decoded);
+
   std::string Reply(const wire::DecodeResult& decoded);
   std::string Encode(const wire::Package* package, wire::Answer answer);
 
@@ -107,6 +132,14 @@ class GameServer {
   std::mutex hookMutex_;
   AnswerHook answerHook_;
   BodyHook bodyHook_;
+  mutable std::mutex testMutex_;
+  std::condition_variable testReleased_;
+  TestSwitch hold_, coded_;
+  int code_ = 0;
+  std::string codeText_;
+  int held_ = 0;
+  std::uint64_t releases_ = 0;  // raised by each release; a held answer waits for a change
+  bool stopping_ = false;
 };
 
 }  // namespace server

@@ -37,6 +37,7 @@
 #include "src/data/data_manager.h"
 #include "src/data/user_data_manager.h"
 #include "src/buildings/building_commands.h"
+#include "src/config/resource_loader.h"
 #include "src/buildings/shop_commands.h"
 #include "src/map/map_commands.h"
 #include "src/app/game_version_manager.h"
@@ -429,6 +430,42 @@ void RegisterRoadCommands(engine::console::Console& console) {
                      DataManager::Instance()->EnterVisit(id, trigger);
                      return Result::Ok("visit: asked for the town of user " + std::to_string(id) + " (trigger " +
                                        std::to_string(trigger) + ")");
+                   });
+  // The pool's size kept by `loaders mark`, for `loaders unchanged`.
+  auto markedLoaders = std::make_shared<int>(-1);
+  console.Register("loaders",
+                   "loaders [list | mark | unchanged | queued N] — prints how many shared loaders are pooled and how "
+                   "many were released and wait for the disposal pass (`list`: each pooled one); `mark` keeps the "
+                   "pooled count, `unchanged` fails unless it is the kept one, `queued N` unless N wait",
+                   [markedLoaders](const engine::console::Args& a) {
+                     using engine::console::Result;
+                     using KavelEngine::KAbstractResourceLoader;
+                     const int pooled = KAbstractResourceLoader::PooledCount();
+                     const int queued = KAbstractResourceLoader::QueuedCount();
+                     std::string said = "loaders: " + std::to_string(pooled) + " pooled, " + std::to_string(queued) +
+                                        " waiting for the disposal pass";
+                     const std::string usage = "usage: loaders [list | mark | unchanged | queued N]";
+                     int n = 0;
+                     if (a.size() == 1) return Result::Ok(said);
+                     if (a.size() == 2 && a[1] == "list") {
+                       for (const std::string& l : KAbstractResourceLoader::PooledList()) said += "\n  " + l;
+                       return Result::Ok(said);
+                     }
+                     if (a.size() == 2 && a[1] == "mark") {
+                       *markedLoaders = pooled;
+                       return Result::Ok(said + " (kept)");
+                     }
+                     if (a.size() == 2 && a[1] == "unchanged") {
+                       if (*markedLoaders < 0) return Result::Fail("loaders: nothing kept by `loaders mark`");
+                       if (pooled != *markedLoaders)
+                         return Result::Fail(said + ", not the " + std::to_string(*markedLoaders) + " kept");
+                       return Result::Ok(said + " (as kept)");
+                     }
+                     if (a.size() == 3 && a[1] == "queued" && engine::console::ParseInt(a[2], n)) {
+                       if (queued != n) return Result::Fail(said + ", not " + a[2] + " waiting");
+                       return Result::Ok(said);
+                     }
+                     return Result::Fail(usage);
                    });
   console.Register("relogin",
                    "relogin — the session ends as an expired login's does: back to the login window, which logs "

@@ -37,6 +37,22 @@ KAbstractResourceLoader::PoolMap& KAbstractResourceLoader::Pool() {
   return pool;
 }
 
+int KAbstractResourceLoader::PooledCount() {
+  int n = 0;
+  for (const auto& [type, loaders] : Pool()) n += static_cast<int>(loaders.size());
+  return n;
+}
+
+std::vector<std::string> KAbstractResourceLoader::PooledList() {
+  std::vector<std::string> list;
+  for (const auto& [type, loaders] : Pool())
+    for (const auto& [url, loader] : loaders)
+      list.push_back(url + " (" + std::to_string(loader ? loader->RefCount : 0) + " users)");
+  return list;
+}
+
+int KAbstractResourceLoader::QueuedCount() { return static_cast<int>(Gc().unUsed.size()); }
+
 float KAbstractResourceLoader::GcIntervalTime() {
 #ifdef NDEBUG
   return 10;

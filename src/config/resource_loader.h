@@ -84,6 +84,11 @@ class KAbstractResourceLoader : public IAsyncObject, public std::enable_shared_f
   // Disposes every loader released by its last user; how many.
   static int DoGarbageCollect();
   static void ForceDisposeAll();
+  // For the console: the loaders in the pool, and those released and waiting for the next pass.
+  static int PooledCount();
+  static int QueuedCount();
+  // Each pooled loader as "PATH (COUNT users)", in path order within each loader type.
+  static std::vector<std::string> PooledList();
 
   void AddCallback(LoaderDelgate callback);
   virtual void Release();
