@@ -515,6 +515,22 @@ void FlowerShopCtrller::RefreshState() {
                                                                       false, false);
 }
 
+void FlowerShopCtrller::OnResetThingCtrller() {
+  for (auto& [key, rec] : things)
+    if (engine::Object* piece = rec.Deco.get()) engine::DestroyImmediate(piece);
+  things.clear();
+  tempStore.clear();
+  tempOrder.clear();
+  doors.clear(), doorGrids.clear(), wallGrids.clear(), leftWallGrids.clear(), rightWallGrids.clear();
+  floorGrids.clear(), openGrids.clear(), closeGrids.clear();
+  Pivot = Grid(-1, -1);
+  pivotSet = isOpen = fakingDefault = false;
+  MySizeX = MySizeY = SizeX = SizeY = 2;
+  decorationItem = 0;
+  passers_.clear();
+  doorOpen_ = false;
+}
+
 void FlowerShopCtrller::OnEnable() {
   passers_.clear();
   if (listening_) return;
