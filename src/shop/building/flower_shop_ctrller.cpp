@@ -507,7 +507,7 @@ void FlowerShopCtrller::RefreshState() {
     Init(BlockProxy::Automatic().PlayerLevel());
     return;
   }
-  // A town built again starts a fresh depth order: the kept walls join it again.
+  // A refresh of the built shop (land unlocked): its walls join the depth order again.
   for (auto& [key, rec] : things)
     if (engine::Object* piece = rec.Deco.get())
       if (piece->GetComponent<SimpleWallCtrller>())
