@@ -721,6 +721,7 @@ void MapCtrller::RemoveThing(ThingCtrller* thing) {
   thing->selected = false;
   o.SetActive(false);
   pool_[thing->Item.resName()].push_back(&o);
+  thing->OnResetThingCtrller();
   // A pooled object keeps no record: the building record may go before the object is reused.
   thing->Item = PutItem{};
 }
@@ -849,6 +850,7 @@ void MapCtrller::ClearAllThings() {
       o.SetActive(false);
       pool_[e->ctrl->Item.resName()].push_back(&o);
       e->ctrl->selected = false;
+      e->ctrl->OnResetThingCtrller();
       e->ctrl->Item = PutItem{};
     }
   }

@@ -91,6 +91,8 @@ class ThingCtrller : public engine::Component, public ISortableThing {
   // Draws the orientation: West as the art is drawn, every other one mirrored (ThingRotate).
   virtual void OnSetOrient(int orient);
   virtual void RefreshState() {}
+  // The map takes the object back into its pool: what the controller kept of its town goes.
+  virtual void OnResetThingCtrller() {}
   // Seconds until the running step ends; 0 when nothing counts down.
   virtual long long SecondsLeft() const { return 0; }
   // What the thing adds to its `map` and `cell` line ("" when nothing).

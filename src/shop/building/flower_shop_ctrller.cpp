@@ -507,12 +507,28 @@ void FlowerShopCtrller::RefreshState() {
     Init(BlockProxy::Automatic().PlayerLevel());
     return;
   }
-  // A town built again starts a fresh depth order: the kept walls join it again.
+  // A refresh of the built shop (land unlocked): its walls join the depth order again.
   for (auto& [key, rec] : things)
     if (engine::Object* piece = rec.Deco.get())
       if (piece->GetComponent<SimpleWallCtrller>())
         ConstructionManager::AddSimpleDepthCtrller<SimpleWallCtrller>(piece, rec.Start.x, rec.Start.y, -1, 1, 1, false,
                                                                       false, false);
+}
+
+void FlowerShopCtrller::OnResetThingCtrller() {
+  for (auto& [key, rec] : things)
+    if (engine::Object* piece = rec.Deco.get()) engine::DestroyImmediate(piece);
+  things.clear();
+  tempStore.clear();
+  tempOrder.clear();
+  doors.clear(), doorGrids.clear(), wallGrids.clear(), leftWallGrids.clear(), rightWallGrids.clear();
+  floorGrids.clear(), openGrids.clear(), closeGrids.clear();
+  Pivot = Grid(-1, -1);
+  pivotSet = isOpen = fakingDefault = false;
+  MySizeX = MySizeY = SizeX = SizeY = 2;
+  decorationItem = 0;
+  passers_.clear();
+  doorOpen_ = false;
 }
 
 void FlowerShopCtrller::OnEnable() {

@@ -176,6 +176,8 @@ class FlowerShopCtrller : public ThingCtrller {
   std::string OnClicked() override;
 
   void RefreshState() override;
+  // Recycled with its town: the pieces and records go, so the next town builds its own shop.
+  void OnResetThingCtrller() override;
   void OnEnable() override;
   void OnDisable() override;
   void ReDepth(const Grid&) override {}
