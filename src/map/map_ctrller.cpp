@@ -1243,7 +1243,10 @@ void MapCtrller::Drop() {
                   t->OnPositionChanged(to);
                   const engine::Vec2 w = MapMath::Grid2WorldPosition(origin);
                   t->object().transform().SetLocalPosition({w.x, w.y, t->z()});
-                  t->ReDepth(origin);
+                  // Its depth as a confirmed move gives it: a sorted thing is sorted again.
+                  if (!t->UseNewDepth()) t->ReDepth(origin);
+                  else if (t->IsMovingDepthThing()) map->depth.AddMovingThing(t);
+                  else map->depth.AddStaticThing(t, true);
                   map->Note("move of " + std::to_string(t->Item.itemDefId) + " to " + GridText(to) +
                             " refused by the server: back at " + GridText(origin));
                 });

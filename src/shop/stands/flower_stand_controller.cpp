@@ -140,11 +140,18 @@ void FlowerStandController::SetGoodsSprite() {
     p->SetActive(part.on);
   }
   if (engine::Object* sell = object().Find("Sell")) sell->SetActive(m_CurrState == FlowerStandState::GoodsOnStand);
-  ReDepth(Item.startGrid());
+  // A stand in the map's depth order keeps the z the order gave it (at its cell's plain depth it
+  // would draw behind the walls, shoppers and stands around it); only its pictures are placed.
+  if (UseNewDepth()) PlacePictures();
+  else ReDepth(Item.startGrid());
 }
 
 void FlowerStandController::ReDepth(const Grid& grid) {
   ThingCtrller::ReDepth(grid);
+  PlacePictures();
+}
+
+void FlowerStandController::PlacePictures() {
   // The pictures keep fixed depths before the stand: back wrapping, goods, front wrapping, marker.
   auto at = [](engine::Object* o, float z) {
     if (!o) return;

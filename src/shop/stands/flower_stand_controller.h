@@ -115,6 +115,8 @@ class FlowerStandController : public ThingCtrller {
   bool Visiting() const;
   // Shows the goods and wrapping pictures and the sale marker as the state wants them.
   void SetGoodsSprite();
+  // Sets the pictures' and the sale marker's z before the stand's own.
+  void PlacePictures();
   engine::Object* Picture(const std::string& name);
   std::map<std::string, std::string> pictures_;  // the sprite each picture shows ("" hidden)
 

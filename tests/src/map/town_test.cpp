@@ -286,11 +286,15 @@ TEST_F(Fingers, ARefusedMoveOrTakeBackIsUndoneOnScreen) {
   Enter(TownText("[1,2,4]", {{2, 2, 11, 22010001}}));
   map_->LookAt(Grid(4, 4));
   world_.StepFrames(1);
+  ASSERT_NE(At(2, 2), nullptr);
+  const float sortedZ = At(2, 2)->z();
   Press(2, 2, 0.6f, 3, 4);
   ASSERT_EQ(BuildingProxy::Instance().groundList.count("3x4"), 1u);
   ASSERT_TRUE(refuse("building.move"));
   ASSERT_NE(At(2, 2), nullptr);
   EXPECT_EQ(At(2, 2)->Item.startGrid(), Grid(2, 2));
+  // Back in its cell it takes the depth order's place there again, not the cell's plain depth.
+  EXPECT_FLOAT_EQ(At(2, 2)->z(), sortedZ);
   EXPECT_EQ(map_->ThingAt(3, 4), nullptr);
   EXPECT_EQ(BuildingProxy::Instance().groundList.count("3x4"), 0u);
   EXPECT_EQ(BuildingProxy::Instance().groundList["2x2"]->layer3, 11);

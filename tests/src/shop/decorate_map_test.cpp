@@ -3,6 +3,8 @@
 // them, and a town built again shows what was put.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/assets/template.h"
 #include "src/buildings/thing_factory_run.h"
 #include "src/config/rows/Bm_gameConfig.h"
@@ -305,6 +307,37 @@ TEST_F(WallDepthTest, WallPiecesSortWithTheThingsBeforeThem) {
   auto* wall = Piece(44, 71).GetComponent<SimpleWallCtrller>();
   engine::DestroyImmediate(&Piece(44, 71));
   EXPECT_EQ(std::find(again.begin(), again.end(), wall), again.end());
+}
+
+// The stand's goods and sale change its pictures, not its place in the order: through each
+// state it keeps the z the order gave it (the one a fresh sort gives it), before the wall.
+TEST_F(WallDepthTest, AStandKeepsItsPlaceInTheOrderThroughItsSale) {
+  ThingOnMap* e = map_->ThingAt(44, 70);
+  ASSERT_NE(e, nullptr);
+  auto* stand = dynamic_cast<FlowerStandController*>(e->ctrl);
+  ASSERT_NE(stand, nullptr);
+  const float sorted = stand->z();
+  ASSERT_GE(sorted, ThingDepthManager::LayerMinZ);
+  ASSERT_LE(sorted, ThingDepthManager::LayerMaxZ);
+  using State = FlowerStandController::FlowerStandState;
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    State state;
+  } steps[] = {
+      {"goods shown", [&] { stand->OnShelf(false, 40010001, 3, -1, {}); }, State::GoodsOnStand},
+      {"on sale", [&] { stand->OnShelf(true, 40010001, 3, -1, {}); }, State::GoodsOnSell},
+      {"sale over", [&] { Clock(ServerTime::Instance().ServerSecond() + 100); }, State::RewardsToGet},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.run();
+    ASSERT_EQ(stand->__GetCurrentState(), step.state);
+    EXPECT_FLOAT_EQ(stand->z(), sorted);
+    EXPECT_LT(stand->z(), ThingsZ(Piece(44, 71)));
+  }
+  map_->depth.SortStaticThings();
+  EXPECT_FLOAT_EQ(stand->z(), sorted);
 }
 
 // A stand just inside the door, a carpet a row in front of the floor cell (41, 69) and one a row
