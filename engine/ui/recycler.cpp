@@ -7,6 +7,7 @@
 #include "engine/ui/grid.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/widget.h"
 
 namespace engine::ui {
 namespace {
@@ -80,9 +81,35 @@ void Recycler::ResetChildPositions() {
   }
 }
 
-void Recycler::Cull(Transform* t, bool visible) {
-  if (Camera::IsPressed(&t->object())) return;
-  if (t->object().activeSelf() != visible) t->object().SetActive(visible);
+void Recycler::Cull(Transform* t, bool inView, bool inUse) {
+  Object* line = &t->object();
+  std::erase_if(culled_, [line](const Ref<Object>& r) { return r.get() == nullptr || r.get() == line; });
+  if (inUse && !inView) culled_.push_back(Ref<Object>(line));
+  if (Camera::IsPressed(line)) return;
+  bool visible = inView && inUse;
+  if (line->activeSelf() != visible) line->SetActive(visible);
+}
+
+namespace {
+// The widgets of o and of its active descendants, o's own active state aside.
+void EncapsulateAsShown(const Object& o, const Mat4& toRel, Bounds& b) {
+  for (auto* w : o.GetComponents<Widget>())
+    if (w->enabled())
+      for (auto& v : w->worldCorners()) b.Encapsulate(toRel.MultiplyPoint(v));
+  for (auto& child : o.children())
+    if (!child->destroying() && child->activeSelf()) EncapsulateAsShown(*child, toRel, b);
+}
+}  // namespace
+
+void Recycler::EncapsulateCulledLines(const Transform& relativeTo, Bounds& b) const {
+  if (culled_.empty()) return;
+  Mat4 toRel = relativeTo.worldToLocal();
+  for (Transform* t : children_) {
+    const Object& line = t->object();
+    if (line.destroying() || line.activeSelf()) continue;
+    auto isLine = [&line](const Ref<Object>& r) { return r.get() == &line; };
+    if (std::any_of(culled_.begin(), culled_.end(), isLine)) EncapsulateAsShown(line, toRel, b);
+  }
 }
 
 void Recycler::WrapContent() {

@@ -5,13 +5,16 @@
 // down a vertical list real indexes are negative). A line moves only to an allowed real index
 // (minIndex..maxIndex; equal bounds mean no limit); a refused move marks the view as not all
 // within range, and the scroll view then restricts its content to the panel. With cullContent a
-// line shows only within the view plus one item size on each side, unless it is pressed.
+// line shows only within the view plus one item size on each side, unless it is pressed; a line
+// hidden that way still counts in the scroll view's content bounds, so a list dragged until every
+// line left the view springs back to its lines, not to its origin.
 #pragma once
 
 #include <functional>
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/ui/geometry.h"
 
 namespace engine::ui {
 
@@ -40,6 +43,11 @@ class Recycler : public Component {
   bool firstTime() const { return firstTime_; }
   void SetFirstTime(bool v) { firstTime_ = v; }
   bool horizontal() const { return horizontal_; }
+  ScrollView* scrollView() const { return scroll_.get(); }
+  // Adds the widgets of the lines the cull hid, where they stand, in relativeTo's local space, as
+  // they would count were their lines shown (their own hidden objects and disabled widgets left
+  // out).
+  void EncapsulateCulledLines(const Transform& relativeTo, Bounds& b) const;
 
   void Start() override;
   void OnDestroy() override;
@@ -53,8 +61,9 @@ class Recycler : public Component {
   // Hooks the panel's clip moves to the wrap pass.
   void HookPanel();
   bool Allowed(int realIndex) const { return minIndex == maxIndex || (minIndex <= realIndex && realIndex <= maxIndex); }
-  // Shows or hides a line for culling (a pressed line stays).
-  void Cull(Transform* t, bool visible);
+  // Shows a line when it is in the view's range and in use, else hides it (a pressed line stays);
+  // a line in use hidden only for lying outside the view is kept as culled.
+  void Cull(Transform* t, bool inView, bool inUse = true);
 
   std::vector<Transform*> children_;
   bool firstTime_ = true;
@@ -62,6 +71,7 @@ class Recycler : public Component {
   Ref<Panel> panel_;
   Ref<ScrollView> scroll_;
   int clipHook_ = 0;
+  std::vector<Ref<Object>> culled_;
 };
 
 }  // namespace engine::ui

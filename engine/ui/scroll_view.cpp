@@ -7,6 +7,7 @@
 #include "engine/ui/grid.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/progress_bar.h"
+#include "engine/ui/recycler.h"
 #include "engine/ui/widget.h"
 
 namespace engine::ui {
@@ -90,7 +91,14 @@ void ScrollView::Awake() {}
 
 Panel* ScrollView::panel() const { return GetComponent<Panel>(); }
 
-Bounds ScrollView::bounds() const { return CalculateRelativeWidgetBounds(transform(), transform()); }
+Bounds ScrollView::bounds() const {
+  Bounds b = CalculateRelativeWidgetBounds(transform(), transform());
+  // A recycler's lines hidden outside the view are still content: without them a list dragged
+  // wholly out of the view would have empty bounds and restrict to its origin.
+  for (Recycler* r : GetComponentsInChildren<Recycler>())
+    if (r->scrollView() == this) r->EncapsulateCulledLines(transform(), b);
+  return b;
+}
 
 bool ScrollView::shouldMoveHorizontally() const {
   if (!disableDragIfFits) return true;

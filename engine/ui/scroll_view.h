@@ -96,7 +96,7 @@ class ScrollView : public Component {
   Callbacks<> onDragStarted, onDragFinished, onMomentumMove, onStoppedMoving;
 
   Panel* panel() const;
-  // Widgets under this object in its local space.
+  // Widgets under this object in its local space, with the lines its recyclers culled.
   Bounds bounds() const;
   void InvalidateBounds() {}
 

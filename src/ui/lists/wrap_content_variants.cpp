@@ -73,7 +73,7 @@ void VUIWrapContent::WrapContent() {
     }
     if (cullContent) {
       float at = comp(t->localPosition());
-      Cull(t, at > min && at < max && static_cast<int>(i) <= maxIndex);
+      Cull(t, at > min && at < max, static_cast<int>(i) <= maxIndex);
     }
   }
   sv->restrictWithinPanel = !allWithinRange;

@@ -311,6 +311,57 @@ TEST_F(RecyclerTest, ResetReportsEveryLineAndPressedLinesStay) {
   Camera::Release({0, 0});
 }
 
+// A list of 300 rows dragged past an end with the finger, as the console's framed drag does, springs
+// back to that end, also when every line left the view and was culled.
+TEST_F(RecyclerTest, LongListSpringsBackToTheEndItWasDraggedPast) {
+  constexpr int kRows = 300;
+  recycler->minIndex = 1 - kRows;
+  recycler->maxIndex = 0;
+  Widget* back = Add("Back", nullptr, {}, 300, 300, 0, true);
+  back->AddComponent<DragScrollView>()->scrollView = view;
+  world.StepFrames(1);
+  Vec2 from;
+  ASSERT_EQ(ui::testing::ScreenPointOf("UI Root/Back", from), "");
+  auto drag = [&](float dy) {
+    Camera::Press(from);
+    for (int f = 1; f <= 20; ++f) {
+      Camera::Move({from.x, from.y + dy * static_cast<float>(f) / 20});
+      world.StepFrames(1);
+    }
+    Camera::Release({from.x, from.y + dy});
+    world.Advance(3);
+  };
+  auto indexes = [](int first) {
+    std::set<int> out;
+    for (int i = 0; i < 5; ++i) out.insert(first - i);
+    return out;
+  };
+  // Where the view rests with the first row's top, or the last row's bottom, on its edge.
+  const float top = 105, end = 100.0f * (kRows - 1) - 105;
+  struct Case {
+    const char* what;
+    float rest, pull;
+    std::set<int> lines;
+  };
+  const Case cases[] = {
+      {"a short pull past the end", end, 300, indexes(5 - kRows)},
+      {"a pull that takes every line out of the view", end, 3000, indexes(5 - kRows)},
+      {"the same past the top", top, -3000, indexes(0)},
+  };
+  for (const Case& c : cases) {
+    ScrollTo(c.rest);
+    for (int pass = 1; pass <= 2; ++pass) {
+      drag(c.pull);
+      EXPECT_EQ(RealIndexes(), c.lines) << c.what << ", drag " << pass;
+      EXPECT_NEAR(view->transform().localPosition().y, c.rest, 1) << c.what << ", drag " << pass;
+      for (Transform* t : recycler->lines()) {
+        float y = t->localPosition().y + c.rest;
+        EXPECT_EQ(t->object().activeSelf(), y > -250 && y < 250) << c.what << ", line at " << y;
+      }
+    }
+  }
+}
+
 TEST_F(UiTest, SliderFollowsThePointer) {
   Widget* track = Add("Slider", nullptr, {0, 0, 0}, 200, 20, 1, true);
   Slider* s = track->object().AddComponent<Slider>();
