@@ -12,6 +12,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/box_collider.h"
 #include "engine/ui/button.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/event_listener.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/label.h"
@@ -585,6 +586,40 @@ std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOp
       break;
     }
   }
+
+  // A tap on the window's own background that reaches the mask closing it. The background is the
+  // window's largest sprite short of the whole screen; it is tapped on a grid of points where no
+  // widget of the window is drawn above it (an empty part of the panel), one finding a window.
+  if (const Object* mask = options.closingMask; mask && mask->activeInHierarchy() && space.root) {
+    const Drawn* bg = nullptr;
+    for (const Drawn& d : drawn)
+      if (d.sprite && !Under(d.widget->object(), *mask) && !wholeScreen(d.shown) &&
+          (!bg || Area(d.shown) > Area(bg->shown)))
+        bg = &d;
+    const ui::Camera* cam = ui::Camera::FindCameraForLayer(window.layer());
+    auto emptyAt = [&](float x, float y) {
+      for (const Drawn& d : drawn)
+        if (&d != bg && placeOf(d.widget) > placeOf(bg->widget) && Contains(d.shown, x, y)) return false;
+      return true;
+    };
+    constexpr int kSteps = 8;
+    bool found = false;
+    for (int i = 0; bg && cam && !found && i < kSteps; ++i)
+      for (int j = 0; !found && j < kSteps; ++j) {
+        const LayoutBox& b = bg->shown;
+        const float x = b.left + (b.right - b.left) * (static_cast<float>(i) + 0.5f) / static_cast<float>(kSteps);
+        const float y = b.bottom + (b.top - b.bottom) * (static_cast<float>(j) + 0.5f) / static_cast<float>(kSteps);
+        if (!Contains(sc, x, y) || !emptyAt(x, y)) continue;
+        const Vec2 at = cam->WorldToScreenPoint(space.root->TransformPoint({x, y, 0})).xy();
+        auto hit = ui::Camera::RaycastScreen(at);
+        if (!hit || !hit->object || !Under(*hit->object, *mask)) continue;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "a tap at (%.0f, %.0f) inside the panel reaches the mask", static_cast<double>(x),
+                      static_cast<double>(y));
+        out.push_back({K::MaskTap, bg->path, b, mask->transform().Path(), {}, buf});
+        found = true;
+      }
+  }
   return out;
 }
 
@@ -622,6 +657,8 @@ std::string Describe(const LayoutFinding& f) {
       return "out of cell " + f.path + " " + box(f.box) + " of " + f.other + " " + box(f.otherBox) + ": " + f.detail;
     case K::Unreached:
       return "unreached " + f.path + ": " + f.detail;
+    case K::MaskTap:
+      return "mask tap " + f.path + " " + box(f.box) + " to " + f.other + ": " + f.detail;
   }
   return {};
 }
@@ -642,6 +679,7 @@ const char* KindName(LayoutFinding::Kind kind) {
     case K::Buried: return "buried";
     case K::OutOfCell: return "out of cell";
     case K::Unreached: return "unreached";
+    case K::MaskTap: return "mask tap";
   }
   return "";
 }

@@ -29,6 +29,10 @@
 //                reach them all in: a row recycler with fewer rows than its view has slots, or a
 //                range of rows shorter than the data; a grid or box of cards drawing fewer cells
 //                than the data; a list whose first slot stays empty while a later one is drawn
+//   mask tap     a window shown with a mask that closes it on a tap (LayoutCheckOptions::
+//                closingMask), where a tap on an empty part of its panel background (its largest
+//                sprite short of the whole screen, at a point no other widget of it draws over)
+//                lands on that mask: the background takes no taps, so the window closes
 //
 // Only what is drawn counts: active, enabled, not fully transparent, not wholly clipped away,
 // and for texts a non-empty printed text.
@@ -48,7 +52,7 @@ struct LayoutBox {
 };
 
 struct LayoutFinding {
-  enum class Kind { Overlap, OffScreen, Cut, Placeholder, RawName, Unfilled, Outside, Contrast, Hidden, Covered, Buried, OutOfCell, Unreached };
+  enum class Kind { Overlap, OffScreen, Cut, Placeholder, RawName, Unfilled, Outside, Contrast, Hidden, Covered, Buried, OutOfCell, Unreached, MaskTap };
   Kind kind = Kind::Overlap;
   std::string path;   // the widget's object, from the scene root
   LayoutBox box;
@@ -66,6 +70,9 @@ struct LayoutCheckOptions {
   // Texts players typed (town names): shown as written, so a "{0}" in one is no unfilled slot
   // and one alone is no raw name.
   std::vector<std::string> typedTexts;
+  // The click-blocking mask behind the window that closes it when tapped (the window manager
+  // knows which); null when the window has none or a tap anywhere is meant to close it.
+  const Object* closingMask = nullptr;
 };
 
 // The contrast ratio of two colours (1 to 21), from their relative luminance.

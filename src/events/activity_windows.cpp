@@ -61,9 +61,13 @@ std::vector<std::string> ActivityDialog::Lines(const Bm_game_eventConfig& row) {
 void ActivityDialog::InitPanel() {
   UIBasePanel::InitPanel();
   engine::Ref<ActivityDialog> self(this);
-  engine::ui::EventListener::Get(&object())->onClick.Set([self](engine::Object*) {
+  auto advance = [self](engine::Object*) {
     if (ActivityDialog* d = self.get()) d->onClickHandler();
-  });
+  };
+  engine::ui::EventListener::Get(&object())->onClick.Set(advance);
+  // The mask behind the window lies above the window's own full-screen collider, so the dialogue
+  // box takes the taps on it itself.
+  if (engine::Object* box = object().Find("CenterAnchor/Bkgnd")) engine::ui::EventListener::Get(box)->onClick.Set(advance);
 }
 
 void ActivityDialog::OnOpen(const Values& param) {

@@ -11,6 +11,7 @@
 #include "src/data/item_proxy.h"
 #include "src/ui/pickers/select_item_count_ui.h"
 #include "src/ui/ui_text.h"
+#include "src/ui/window/ui_base_panel.h"
 #include "src/ui/window/ui_module.h"
 #include "src/ui/window/window_name.h"
 
@@ -49,6 +50,16 @@ std::vector<std::string>& TypedTexts() {
   return texts;
 }
 
+// The shared mask when it stands behind window and a tap on it closes the window (as the mask's
+// click does: the window's parameters let a background click close it); else null.
+const engine::Object* ClosingMask(const engine::Object& window) {
+  const auto* panel = window.GetComponent<UIBasePanel>();
+  const engine::Object* mask = UIBasePanel::uiMask();
+  if (!panel || !mask || !mask->activeInHierarchy() || mask->parent() != &window) return nullptr;
+  if (panel->myPanelParam && !panel->myPanelParam->IsBackgroundClickToClose()) return nullptr;
+  return mask;
+}
+
 }  // namespace
 
 void RegisterWindowCommands(engine::console::Console& console) {
@@ -57,8 +68,10 @@ void RegisterWindowCommands(engine::console::Console& console) {
   console.Register("windows", "windows — the open windows, top first: name mode depth", [](const Args&) {
     return Result::Ok(UIModule::Instance().DescribeOpenWindows());
   });
-  console.Register("open", "open NAME [None|PopUp|Cover] — opens a window by name", [](const Args& a) {
-    if (a.size() < 2) return Result::Fail("usage: open NAME [None|PopUp|Cover]");
+  console.Register("open", "open NAME [None|PopUp|Cover] [nomask] — opens a window by name, with the click-blocking "
+                   "mask unless nomask (as the windows the game opens without it)", [](const Args& a) {
+    const bool noMask = a.size() == 4 && a[3] == "nomask";
+    if (a.size() < 2 || a.size() > 4 || (a.size() == 4 && !noMask)) return Result::Fail("usage: open NAME [None|PopUp|Cover] [nomask]");
     if (!WindowName::IsKnown(a[1])) return Result::Fail("unknown window " + a[1]);
     PanelMode mode = PanelMode::Cover;
     if (a.size() > 2) {
@@ -66,7 +79,7 @@ void RegisterWindowCommands(engine::console::Console& console) {
       else if (a[2] == "PopUp") mode = PanelMode::PopUp;
       else if (a[2] != "Cover") return Result::Fail("unknown mode " + a[2]);
     }
-    UIModule::Instance().GetWindow(a[1]).SetPanelMode(mode).Open();
+    UIModule::Instance().GetWindow(a[1]).SetPanelMode(mode, !noMask).Open();
     if (!UIModule::Instance().IsOpen(a[1])) return Result::Fail("window " + a[1] + " did not open");
     return Result::Ok();
   });
@@ -104,6 +117,7 @@ void RegisterWindowCommands(engine::console::Console& console) {
     engine::render::LayoutCheckOptions options;
     options.isRawName = IsRawName;
     options.typedTexts = TypedTexts();
+    options.closingMask = ClosingMask(*window);
     auto findings = engine::render::CheckLayout(*window, options);
     std::string at = a[1] + " at " + std::to_string(engine::Screen::width()) + "x" + std::to_string(engine::Screen::height());
     std::string text = "layout " + at + ": " + (findings.empty() ? "ok" : std::to_string(findings.size()) + " findings");

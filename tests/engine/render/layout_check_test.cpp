@@ -18,10 +18,10 @@ namespace {
 
 using K = LayoutFinding::Kind;
 
-std::string Window(const std::string& children) {
+std::string Window(const std::string& children, const std::string& bgComponents = "") {
   return R"({"name": "Win", "layer": 5, "components": [{"type": "Panel", "depth": 5}], "children": [
     {"name": "Bg", "layer": 5, "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "window_bg",
-      "spriteType": "Sliced", "width": 600, "height": 400}]},
+      "spriteType": "Sliced", "width": 600, "height": 400})" + bgComponents + R"(]},
     {"name": "Title", "layer": 5, "position": [0, 160, 0], "components": [
       {"type": "Label", "text": "Carpentry", "fontSize": 30, "depth": 2}]},
     {"name": "OkBtn", "layer": 5, "position": [0, -150, 0], "components": [
@@ -38,8 +38,16 @@ struct Case {
   int screenWidth = 1136;
   const char* other = nullptr;  // another window beside Win, drawn above it
   std::vector<std::string> typed = {};  // players' texts the window shows as typed
+  const char* bgComponents = "";  // more components of the window's background
 };
 
+// The window manager's click-blocking mask as it stands behind a window: a child of it, drawn
+// below it over the whole screen. A case that holds one checks with it as the mask that closes
+// the window on a tap.
+const char* kMask = R"(,{"name": "UIMask", "layer": 5, "components": [
+    {"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 1140, "height": 644, "depth": -100, "alpha": 0.5},
+    {"type": "BoxCollider", "size": [1136, 640, 0]}, {"type": "EventListener"}]})";
+const char* kBgCollider = R"(, {"type": "BoxCollider", "size": [600, 400, 0]})";
 
 // A vertical recycled list in a 300 x 200 view of 50-high rows holding `count` entries: its
 // range's lower end, its rows, the first one hidden when asked.
@@ -285,6 +293,12 @@ const Case kCases[] = {
     {"a grid with cells to spare hides the last",
      CellGrid("Cell", 0, 3, 4, 3),
      {}},
+    {"a tap on the background of a window its mask closes reaches the mask", kMask, {{K::MaskTap, "Bg"}}},
+    {"a background that takes taps keeps them from the mask", kMask, {}, 1136, nullptr, {}, kBgCollider},
+    {"a backdrop over the whole screen is no panel background",
+     std::string(kMask) + R"(,{"name": "Rays", "layer": 5, "components": [
+        {"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 1200, "height": 700, "depth": -50, "alpha": 0.5}]})",
+     {}, 1136, nullptr, {}, kBgCollider},
     {"inactive and transparent widgets are not drawn",
      R"(,{"name": "Off", "layer": 5, "active": false, "position": [0, 160, 0], "components": [{"type": "Label", "text": "Hidden"}]},
         {"name": "Clear", "layer": 5, "position": [0, 160, 0], "components": [{"type": "Label", "text": "Clear", "alpha": 0}]})",
@@ -313,7 +327,7 @@ class LayoutCheckTest : public ui::UiTest, public ::testing::WithParamInterface<
 
 TEST_P(LayoutCheckTest, FindsWhatAPersonWouldSee) {
   const Case& c = GetParam();
-  auto t = assets::Template::Parse(Window(c.children), "views/Win.prefab");
+  auto t = assets::Template::Parse(Window(c.children, c.bgComponents), "views/Win.prefab");
   ASSERT_TRUE(t.ok()) << t.error();
   auto made = assets::Instantiate(*t.value(), rootObject);
   ASSERT_TRUE(made.ok()) << made.error();
@@ -327,6 +341,7 @@ TEST_P(LayoutCheckTest, FindsWhatAPersonWouldSee) {
   std::string all;
   LayoutCheckOptions options;
   options.typedTexts = c.typed;
+  options.closingMask = made.value()->Find("UIMask");
   for (const LayoutFinding& f : CheckLayout(*made.value(), options)) {
     got.emplace_back(f.kind, f.path.substr(f.path.rfind('/') + 1));
     all += Describe(f) + "\n";

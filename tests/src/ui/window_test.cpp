@@ -442,6 +442,33 @@ TEST_F(WindowTest, ConsoleCommandsOpenListAndClose) {
   EXPECT_FALSE(ui().IsOpen("MailPanel"));
 }
 
+// The layout check taps a window's bare background only while the mask behind the window closes
+// it: opened without the mask, or with one that keeps it open, a tap there closes nothing.
+TEST_F(WindowTest, LayoutFindsABareBackgroundOnlyWhileTheMaskClosesTheWindow) {
+  templates["views/MailPanel.prefab"] = R"({"name": "MailPanel", "layer": 5,
+    "components": [{"type": "Panel"}, {"type": "TestPanel"}],
+    "children": [{"name": "Body", "layer": 5, "components": [{"type": "Sprite", "width": 300, "height": 200, "depth": 1}]}]})";
+  std::ostringstream out;
+  engine::console::Console console(world.app(), out);
+  RegisterWindowCommands(console);
+  struct Case {
+    const char* how;
+    bool mask, maskCloses, found;
+  } cases[] = {
+      {"with the mask that closes it", true, true, true},
+      {"without the mask", false, true, false},
+      {"with a mask that keeps it open", true, false, false},
+  };
+  for (const Case& c : cases) {
+    ui().GetWindow("MailPanel").SetPanelMode(PanelMode::Cover, c.mask).SetIsBackgroundClickToClose(c.maskCloses).Open();
+    world.StepFrames(2);
+    auto result = console.Execute("layout MailPanel report");
+    EXPECT_EQ(result.message.find("mask tap UI Root/MailPanel/Body") != std::string::npos, c.found) << c.how << "\n"
+                                                                                                    << result.message;
+    ui().CloseWindow("MailPanel");
+  }
+}
+
 }  // namespace
 }  // namespace uitest
 
