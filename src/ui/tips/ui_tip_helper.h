@@ -101,8 +101,8 @@ class UITipHelper : public SingletonProvider<UITipHelper> {
   static bool SetDownPosition(engine::Transform& ui, engine::Transform& target, float space = 0);
   static bool SetRightPosition(engine::Transform& ui, engine::Transform& target, float space = 0);
   static bool SetLeftPosition(engine::Transform& ui, engine::Transform& target, float space = 0);
-  // "right" for a target in the left half of the screen, else "left"; then moved vertically
-  // into the screen.
+  // "right" for a target in the left half of the screen, else "left"; then moved into the
+  // screen (across, then up or down).
   static std::string AutoPosition(engine::Transform& ui, engine::Transform& target, float space);
   static bool BoundsInScreen(engine::Transform& t, const engine::ui::Bounds& bounds);
   // Gives tip a panel of its own (kept when it has one) one above the highest active panel of the

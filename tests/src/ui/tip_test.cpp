@@ -60,6 +60,31 @@ TEST_F(TipTest, TheTipSitsOnTheFirstSideThatFits) {
   EXPECT_EQ(tips().Tips().size(), 1u);  // each closed the others
 }
 
+// An anchor no side fits beside (a whole window, a full-screen backdrop): the tip still lies
+// wholly on the screen, on the side away from the nearer edge.
+TEST_F(TipTest, BesideAnAnchorAsWideAsTheScreenTheTipStaysOnIt) {
+  struct Case {
+    engine::Vec3 at;
+    float width, height;
+    const char* side;
+  } cases[] = {
+      {{0, 0, 0}, 1136, 640, "left"},     // a backdrop over the whole screen
+      {{0, 0, 0}, 980, 560, "left"},      // a window wider than the smallest screen
+      {{-60, 0, 0}, 1000, 560, "right"},  // a wider one, left of the centre
+      {{0, 250, 0}, 1000, 200, "left"},   // a wide bar near the top edge
+  };
+  for (const Case& c : cases) {
+    engine::Object* t = Target(c.at);
+    t->GetComponent<engine::ui::Sprite>()->SetDimensions(int(c.width), int(c.height));
+    UITipData* d = tips().ShowTip(t, {}, tip, true, false, true);
+    ASSERT_NE(d, nullptr);
+    engine::Transform& ui = d->TipObject->transform();
+    EXPECT_EQ(Arrow(d), c.side) << c.width << "x" << c.height;
+    EXPECT_TRUE(UITipHelper::BoundsInScreen(ui, engine::ui::CalculateRelativeWidgetBounds(ui, ui)))
+        << c.width << "x" << c.height << " at " << ui.localPosition().x << "," << ui.localPosition().y;
+  }
+}
+
 TEST_F(TipTest, ASecondShowReturnsTheSameTipAndNoFixLeavesItInPlace) {
   engine::Object* t = Target({0, 0, 0});
   UITipData* a = tips().ShowTip(t, {}, tip, false, false, false);
