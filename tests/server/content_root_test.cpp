@@ -18,19 +18,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ContentRootTest, FilesAreCountedAndMissingPathsAreNot) {
-  std::string pattern = (fs::temp_directory_path() / "bm-content-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::string dir = pattern;
-  fs::create_directories(dir + "/root/Android/2.0.1");
-  std::ofstream(dir + "/root/Android/2.0.1/version.txt") << "list";
+// A content mount with one file in a fresh temporary folder, served beside a game server.
+struct ContentFixture {
+  explicit ContentFixture(const std::string& file, const std::string& text) {
+    std::string pattern = (fs::temp_directory_path() / "bm-content-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return;
+    dir = pattern;
+    fs::create_directories(dir + "/root/Android/2.0.1");
+    std::ofstream(dir + "/root/Android/2.0.1/" + file) << text;
+    options.dbPath = dir + "/game.db";
+    options.content = std::make_shared<content::ContentRoot>(dir + "/root");
+  }
+  ~ContentFixture() {
+    std::error_code ignored;
+    if (!dir.empty()) fs::remove_all(dir, ignored);
+  }
+  std::string dir;
   Api api;
-  ManualClock clock(1);
+  ManualClock clock{1};
   ServerOptions options;
-  options.dbPath = dir + "/game.db";
-  options.content = std::make_shared<content::ContentRoot>(dir + "/root");
+};
+
+TEST(ContentRootTest, FilesAreCountedAndMissingPathsAreNot) {
+  ContentFixture f("version.txt", "list");
+  ASSERT_FALSE(f.dir.empty());
   {
-    GameServer game(options, api, clock);
+    GameServer game(f.options, f.api, f.clock);
     ASSERT_TRUE(game.Start());
     httplib::Client client("127.0.0.1", game.port());
     for (int i = 0; i < 2; ++i) {
@@ -46,29 +59,19 @@ TEST(ContentRootTest, FilesAreCountedAndMissingPathsAreNot) {
       ASSERT_TRUE(res);
       EXPECT_EQ(res->status, 404);
       EXPECT_EQ(res->body, "not found");
-      EXPECT_EQ(options.content->Served(path), 0);
+      EXPECT_EQ(f.options.content->Served(path), 0);
     }
-    EXPECT_EQ(options.content->Served("Android/2.0.1/version.txt"), 2);
+    EXPECT_EQ(f.options.content->Served("Android/2.0.1/version.txt"), 2);
   }
-  std::error_code ignored;
-  fs::remove_all(dir, ignored);
 }
 
 // A download resumed with a Range field gets the part as a partial answer (206), so that the
 // taker does not keep the part as the whole file; a plain fetch gets the whole file with 200.
 TEST(ContentRootTest, ARangeIsAnsweredAsPartialContent) {
-  std::string pattern = (fs::temp_directory_path() / "bm-content-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::string dir = pattern;
-  fs::create_directories(dir + "/root/Android/2.0.1");
-  std::ofstream(dir + "/root/Android/2.0.1/data.ab") << "0123456789";
-  Api api;
-  ManualClock clock(1);
-  ServerOptions options;
-  options.dbPath = dir + "/game.db";
-  options.content = std::make_shared<content::ContentRoot>(dir + "/root");
+  ContentFixture f("data.ab", "0123456789");
+  ASSERT_FALSE(f.dir.empty());
   {
-    GameServer game(options, api, clock);
+    GameServer game(f.options, f.api, f.clock);
     ASSERT_TRUE(game.Start());
     httplib::Client client("127.0.0.1", game.port());
     struct Case {
@@ -86,8 +89,6 @@ TEST(ContentRootTest, ARangeIsAnsweredAsPartialContent) {
       EXPECT_EQ(res->body, c.body) << c.range;
     }
   }
-  std::error_code ignored;
-  fs::remove_all(dir, ignored);
 }
 
 }  // namespace
