@@ -83,6 +83,13 @@ void RegisterEngineCommands(engine::console::Console& console) {
     if (a.size() < 2) return Result::Fail("usage: tap PATH");
     return FromError(uit::Tap(RestOf(a, 1)));
   });
+  console.Register("tapat", "tapat FX FY PATH — taps the widget at PATH at FX, FY of its width and height from its "
+                   "bottom-left corner (0.5 0.5 its middle)", [](const Args& a) {
+    float fx = 0, fy = 0;
+    if (a.size() < 4 || !ToFloat(a[1], fx) || !ToFloat(a[2], fy) || fx < 0 || fx > 1 || fy < 0 || fy > 1)
+      return Result::Fail("usage: tapat FX FY PATH (FX and FY from 0 to 1)");
+    return FromError(uit::TapAt(RestOf(a, 3), fx, fy));
+  });
   console.Register("press", "press PATH — puts a finger down on the widget", [](const Args& a) {
     if (a.size() < 2) return Result::Fail("usage: press PATH");
     return FromError(uit::Press(RestOf(a, 1)));

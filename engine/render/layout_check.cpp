@@ -587,13 +587,16 @@ std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOp
     }
   }
 
-  // A tap on the window's own background that reaches the mask closing it. The background is the
-  // window's largest sprite short of the whole screen; it is tapped on a grid of points where no
-  // widget of the window is drawn above it (an empty part of the panel), one finding a window.
-  if (const Object* mask = options.closingMask; mask && mask->activeInHierarchy() && space.root) {
+  // A tap on the window's own background that goes past the window: to the mask closing it, or,
+  // for a window whose panel takes the taps on it, to anything not of the window (another window
+  // behind it, the HUD, the map). The background is the window's largest sprite short of the
+  // whole screen; it is tapped on a grid of points where no widget of the window is drawn above
+  // it (an empty part of the panel), one finding a window.
+  const Object* mask = options.closingMask && options.closingMask->activeInHierarchy() ? options.closingMask : nullptr;
+  if ((mask || options.panelTakesTaps) && space.root) {
     const Drawn* bg = nullptr;
     for (const Drawn& d : drawn)
-      if (d.sprite && !Under(d.widget->object(), *mask) && !wholeScreen(d.shown) &&
+      if (d.sprite && !(mask && Under(d.widget->object(), *mask)) && !wholeScreen(d.shown) &&
           (!bg || Area(d.shown) > Area(bg->shown)))
         bg = &d;
     const ui::Camera* cam = ui::Camera::FindCameraForLayer(window.layer());
@@ -612,11 +615,15 @@ std::vector<LayoutFinding> CheckLayout(const Object& window, const LayoutCheckOp
         if (!Contains(sc, x, y) || !emptyAt(x, y)) continue;
         const Vec2 at = cam->WorldToScreenPoint(space.root->TransformPoint({x, y, 0})).xy();
         auto hit = ui::Camera::RaycastScreen(at);
-        if (!hit || !hit->object || !Under(*hit->object, *mask)) continue;
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "a tap at (%.0f, %.0f) inside the panel reaches the mask", static_cast<double>(x),
-                      static_cast<double>(y));
-        out.push_back({K::MaskTap, bg->path, b, mask->transform().Path(), {}, buf});
+        const Object* got = hit ? hit->object : nullptr;
+        std::string to;
+        if (got && mask && Under(*got, *mask)) to = "the mask";
+        else if (!options.panelTakesTaps || (got && Under(*got, window))) continue;
+        else to = got ? got->transform().Path() : "the map";
+        char at_[48];
+        std::snprintf(at_, sizeof at_, "a tap at (%.0f, %.0f)", static_cast<double>(x), static_cast<double>(y));
+        out.push_back({K::TapThrough, bg->path, b, got ? got->transform().Path() : to, {},
+                       std::string(at_) + " inside the panel reaches " + to});
         found = true;
       }
   }
@@ -657,8 +664,8 @@ std::string Describe(const LayoutFinding& f) {
       return "out of cell " + f.path + " " + box(f.box) + " of " + f.other + " " + box(f.otherBox) + ": " + f.detail;
     case K::Unreached:
       return "unreached " + f.path + ": " + f.detail;
-    case K::MaskTap:
-      return "mask tap " + f.path + " " + box(f.box) + " to " + f.other + ": " + f.detail;
+    case K::TapThrough:
+      return "tap through " + f.path + " " + box(f.box) + " to " + f.other + ": " + f.detail;
   }
   return {};
 }
@@ -679,7 +686,7 @@ const char* KindName(LayoutFinding::Kind kind) {
     case K::Buried: return "buried";
     case K::OutOfCell: return "out of cell";
     case K::Unreached: return "unreached";
-    case K::MaskTap: return "mask tap";
+    case K::TapThrough: return "tap through";
   }
   return "";
 }

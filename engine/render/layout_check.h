@@ -29,10 +29,12 @@
 //                reach them all in: a row recycler with fewer rows than its view has slots, or a
 //                range of rows shorter than the data; a grid or box of cards drawing fewer cells
 //                than the data; a list whose first slot stays empty while a later one is drawn
-//   mask tap     a window shown with a mask that closes it on a tap (LayoutCheckOptions::
-//                closingMask), where a tap on an empty part of its panel background (its largest
-//                sprite short of the whole screen, at a point no other widget of it draws over)
-//                lands on that mask: the background takes no taps, so the window closes
+//   tap through  a tap on an empty part of a window's panel background (its largest sprite short
+//                of the whole screen, at a point no other widget of it draws over) that lands on
+//                the mask closing it (LayoutCheckOptions::closingMask), or, for a window whose
+//                panel takes the taps on it (panelTakesTaps), on anything not of the window: the
+//                window behind, the HUD, the map. The background takes no taps, so the tap
+//                closes the window or acts behind it
 //
 // Only what is drawn counts: active, enabled, not fully transparent, not wholly clipped away,
 // and for texts a non-empty printed text.
@@ -52,7 +54,7 @@ struct LayoutBox {
 };
 
 struct LayoutFinding {
-  enum class Kind { Overlap, OffScreen, Cut, Placeholder, RawName, Unfilled, Outside, Contrast, Hidden, Covered, Buried, OutOfCell, Unreached, MaskTap };
+  enum class Kind { Overlap, OffScreen, Cut, Placeholder, RawName, Unfilled, Outside, Contrast, Hidden, Covered, Buried, OutOfCell, Unreached, TapThrough };
   Kind kind = Kind::Overlap;
   std::string path;   // the widget's object, from the scene root
   LayoutBox box;
@@ -73,6 +75,10 @@ struct LayoutCheckOptions {
   // The click-blocking mask behind the window that closes it when tapped (the window manager
   // knows which); null when the window has none or a tap anywhere is meant to close it.
   const Object* closingMask = nullptr;
+  // The window is a panel that takes the taps on it (a dialog or a board, not a tip, a toast or
+  // an overlay meant to let taps through): a tap on its background must not reach what lies
+  // behind it.
+  bool panelTakesTaps = false;
 };
 
 // The contrast ratio of two colours (1 to 21), from their relative luminance.

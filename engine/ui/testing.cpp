@@ -27,15 +27,20 @@ bool Related(const Object* a, const Object* b) {
   return a == b || a->transform().IsChildOf(&b->transform()) || b->transform().IsChildOf(&a->transform());
 }
 
-std::string CheckHittable(Object& target, const std::string& path, Vec2& point) {
-  std::string error = ScreenPointOf(target, point);
-  if (!error.empty()) return error;
+// Whether a finger put down at point reaches target (or something of it).
+std::string CheckHittableAt(Object& target, const std::string& path, Vec2 point) {
   // A finger put down now reaches nothing; saying so beats reporting a press nobody heard.
   if (Camera::inputBlocked()) return "input is blocked: nothing takes a touch on " + path + " now";
   auto hit = Camera::RaycastScreen(point);
   if (!hit) return path + " is not hittable: nothing takes taps there";
   if (!Related(hit->object, &target)) return path + " is not hittable: covered by " + hit->object->transform().Path();
   return {};
+}
+
+std::string CheckHittable(Object& target, const std::string& path, Vec2& point) {
+  std::string error = ScreenPointOf(target, point);
+  if (!error.empty()) return error;
+  return CheckHittableAt(target, path, point);
 }
 
 std::string CheckHittable(const std::string& path, Vec2& point) {
@@ -101,6 +106,24 @@ std::string Tap(const std::string& path) {
 std::string Tap(Object& target) {
   Vec2 p;
   std::string error = CheckHittable(target, target.transform().Path(), p);
+  if (!error.empty()) return error;
+  Camera::Press(p);
+  Camera::Release(p);
+  return {};
+}
+
+std::string TapAt(const std::string& path, float fx, float fy) {
+  std::string error;
+  Object* target = Resolve(path, error);
+  if (!target) return error;
+  auto* w = target->GetComponent<Widget>();
+  if (!w) return path + " is no widget";
+  Camera* cam = Camera::FindCameraForLayer(target->layer());
+  if (!cam) return "no UI camera sees " + path;
+  auto c = w->worldCorners();
+  const Vec3 world = c[0] + (c[3] - c[0]) * fx + (c[1] - c[0]) * fy;
+  const Vec2 p = cam->WorldToScreenPoint(world).xy();
+  error = CheckHittableAt(*target, path, p);
   if (!error.empty()) return error;
   Camera::Press(p);
   Camera::Release(p);

@@ -22,6 +22,9 @@ std::string ScreenPointOf(Object& o, Vec2& out);
 std::string Tap(const std::string& path);
 // The same for an object found otherwise (one of several objects sharing a path).
 std::string Tap(Object& target);
+// A tap on the widget at path at a point of its drawn rectangle, fx and fy the fractions of its
+// width and height from its bottom-left corner (0.5 0.5 its middle): a corner of a panel.
+std::string TapAt(const std::string& path, float fx, float fy);
 // Press and Release take a finger (touch id, 0 by default): a second finger goes down while the
 // first stays, as a two-finger gesture does.
 std::string Press(const std::string& path, int finger = 0);

@@ -65,8 +65,8 @@ void ActivityDialog::InitPanel() {
     if (ActivityDialog* d = self.get()) d->onClickHandler();
   };
   engine::ui::EventListener::Get(&object())->onClick.Set(advance);
-  // The mask behind the window lies above the window's own full-screen collider, so the dialogue
-  // box takes the taps on it itself.
+  // The window's full-screen collider (its widget drawn above the mask behind it) takes a tap
+  // anywhere; the dialogue box's own collider takes the taps on it, and advances the same way.
   if (engine::Object* box = object().Find("CenterAnchor/Bkgnd")) engine::ui::EventListener::Get(box)->onClick.Set(advance);
 }
 

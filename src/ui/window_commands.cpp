@@ -60,6 +60,14 @@ const engine::Object* ClosingMask(const engine::Object& window) {
   return mask;
 }
 
+// Whether the window is a panel that takes the taps on it: any window of the window manager
+// (opened with parameters or without) but the main screen under every other one and the
+// tutorial's overlay, which passes taps on to what it points at.
+bool PanelTakesTaps(const engine::Object& window) {
+  const auto* panel = window.GetComponent<UIBasePanel>();
+  return panel && !panel->isMainUI() && window.name() != WindowName::sMainPanel && window.name() != WindowName::Guidance;
+}
+
 }  // namespace
 
 void RegisterWindowCommands(engine::console::Console& console) {
@@ -118,6 +126,7 @@ void RegisterWindowCommands(engine::console::Console& console) {
     options.isRawName = IsRawName;
     options.typedTexts = TypedTexts();
     options.closingMask = ClosingMask(*window);
+    options.panelTakesTaps = PanelTakesTaps(*window);
     auto findings = engine::render::CheckLayout(*window, options);
     std::string at = a[1] + " at " + std::to_string(engine::Screen::width()) + "x" + std::to_string(engine::Screen::height());
     std::string text = "layout " + at + ": " + (findings.empty() ? "ok" : std::to_string(findings.size()) + " findings");

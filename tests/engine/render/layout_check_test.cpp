@@ -39,6 +39,7 @@ struct Case {
   const char* other = nullptr;  // another window beside Win, drawn above it
   std::vector<std::string> typed = {};  // players' texts the window shows as typed
   const char* bgComponents = "";  // more components of the window's background
+  bool takesTaps = false;  // Win is a panel that takes the taps on it
 };
 
 // The window manager's click-blocking mask as it stands behind a window: a child of it, drawn
@@ -48,6 +49,10 @@ const char* kMask = R"(,{"name": "UIMask", "layer": 5, "components": [
     {"type": "Sprite", "atlas": "Test", "spriteName": "button", "width": 1140, "height": 644, "depth": -100, "alpha": 0.5},
     {"type": "BoxCollider", "size": [1136, 640, 0]}, {"type": "EventListener"}]})";
 const char* kBgCollider = R"(, {"type": "BoxCollider", "size": [600, 400, 0]})";
+// The main screen behind a window, with a button under its whole panel.
+const char* kBehind = R"({"name": "Hud", "layer": 5, "components": [{"type": "Panel", "depth": 1}], "children": [
+    {"name": "ShopBtn", "layer": 5, "components": [{"type": "Sprite", "atlas": "Test", "spriteName": "button",
+      "width": 700, "height": 500}, {"type": "BoxCollider", "size": [700, 500, 0]}, {"type": "EventListener"}]}]})";
 
 // A vertical recycled list in a 300 x 200 view of 50-high rows holding `count` entries: its
 // range's lower end, its rows, the first one hidden when asked.
@@ -293,7 +298,12 @@ const Case kCases[] = {
     {"a grid with cells to spare hides the last",
      CellGrid("Cell", 0, 3, 4, 3),
      {}},
-    {"a tap on the background of a window its mask closes reaches the mask", kMask, {{K::MaskTap, "Bg"}}},
+    {"a tap on the background of a window its mask closes reaches the mask", kMask, {{K::TapThrough, "Bg"}}},
+    {"a tap on a panel's bare background reaches the window behind it", "", {{K::TapThrough, "Bg"}}, 1136, kBehind, {}, "",
+     true},
+    {"a panel's background that takes taps keeps them from the window behind", "", {}, 1136, kBehind, {}, kBgCollider,
+     true},
+    {"a window meant to let taps through is not tapped", "", {}, 1136, kBehind},
     {"a background that takes taps keeps them from the mask", kMask, {}, 1136, nullptr, {}, kBgCollider},
     {"a backdrop over the whole screen is no panel background",
      std::string(kMask) + R"(,{"name": "Rays", "layer": 5, "components": [
@@ -342,6 +352,7 @@ TEST_P(LayoutCheckTest, FindsWhatAPersonWouldSee) {
   LayoutCheckOptions options;
   options.typedTexts = c.typed;
   options.closingMask = made.value()->Find("UIMask");
+  options.panelTakesTaps = c.takesTaps;
   for (const LayoutFinding& f : CheckLayout(*made.value(), options)) {
     got.emplace_back(f.kind, f.path.substr(f.path.rfind('/') + 1));
     all += Describe(f) + "\n";

@@ -354,6 +354,16 @@ TEST_F(EventsTest, TapHelpersReportWhatIsWrong) {
   EXPECT_EQ(ui::testing::Tap("UI Root/cover"), "");
 }
 
+// A tap at a fraction of a widget's rectangle lands there: beside what covers its middle.
+TEST_F(EventsTest, TapAtLandsAtThePointOfTheRectangle) {
+  Target("a", {0, 0, 0}, 1);
+  Add("middle", nullptr, {0, 0, 0}, 40, 40, 9, true);
+  EXPECT_EQ(ui::testing::TapAt("UI Root/a", 0.5f, 0.5f), "UI Root/a is not hittable: covered by UI Root/middle");
+  EXPECT_EQ(std::count(log.begin(), log.end(), "a.click"), 0);
+  EXPECT_EQ(ui::testing::TapAt("UI Root/a", 0.1f, 0.9f), "");
+  EXPECT_EQ(std::count(log.begin(), log.end(), "a.click"), 1);
+}
+
 TEST_F(EventsTest, ListenerAndMessagesReachEveryComponent) {
   Widget* w = Target("a", {0, 0, 0}, 1);
   int clicks = 0;

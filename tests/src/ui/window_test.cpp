@@ -442,9 +442,10 @@ TEST_F(WindowTest, ConsoleCommandsOpenListAndClose) {
   EXPECT_FALSE(ui().IsOpen("MailPanel"));
 }
 
-// The layout check taps a window's bare background only while the mask behind the window closes
-// it: opened without the mask, or with one that keeps it open, a tap there closes nothing.
-TEST_F(WindowTest, LayoutFindsABareBackgroundOnlyWhileTheMaskClosesTheWindow) {
+// The layout check taps a window's bare background: with the mask that closes it the tap closes
+// the window, without a mask it reaches what lies behind; only a mask that keeps the window open
+// takes it harmlessly.
+TEST_F(WindowTest, LayoutFindsATapThroughABareBackground) {
   templates["views/MailPanel.prefab"] = R"({"name": "MailPanel", "layer": 5,
     "components": [{"type": "Panel"}, {"type": "TestPanel"}],
     "children": [{"name": "Body", "layer": 5, "components": [{"type": "Sprite", "width": 300, "height": 200, "depth": 1}]}]})";
@@ -453,18 +454,22 @@ TEST_F(WindowTest, LayoutFindsABareBackgroundOnlyWhileTheMaskClosesTheWindow) {
   RegisterWindowCommands(console);
   struct Case {
     const char* how;
-    bool mask, maskCloses, found;
+    bool mask, maskCloses;
+    const char* reaches;  // null when no finding
   } cases[] = {
-      {"with the mask that closes it", true, true, true},
-      {"without the mask", false, true, false},
-      {"with a mask that keeps it open", true, false, false},
+      {"with the mask that closes it", true, true, "inside the panel reaches the mask"},
+      {"without the mask", false, true, "inside the panel reaches "},
+      {"with a mask that keeps it open", true, false, nullptr},
   };
   for (const Case& c : cases) {
     ui().GetWindow("MailPanel").SetPanelMode(PanelMode::Cover, c.mask).SetIsBackgroundClickToClose(c.maskCloses).Open();
     world.StepFrames(2);
     auto result = console.Execute("layout MailPanel report");
-    EXPECT_EQ(result.message.find("mask tap UI Root/MailPanel/Body") != std::string::npos, c.found) << c.how << "\n"
-                                                                                                    << result.message;
+    const bool found = result.message.find("tap through UI Root/MailPanel/Body") != std::string::npos;
+    EXPECT_EQ(found, c.reaches != nullptr) << c.how << "\n" << result.message;
+    if (c.reaches) {
+      EXPECT_NE(result.message.find(c.reaches), std::string::npos) << c.how << "\n" << result.message;
+    }
     ui().CloseWindow("MailPanel");
   }
 }
