@@ -94,22 +94,26 @@ std::string Release(const std::string& path, int finger) {
   return {};
 }
 
-std::string Tap(const std::string& path) {
-  Vec2 p;
-  std::string error = CheckHittable(path, p);
+namespace {
+// A finger down and up at p once the check found it reaching its target (error empty).
+std::string TapIfHittable(const std::string& error, Vec2 p) {
   if (!error.empty()) return error;
   Camera::Press(p);
   Camera::Release(p);
   return {};
 }
+}  // namespace
+
+std::string Tap(const std::string& path) {
+  Vec2 p;
+  const std::string error = CheckHittable(path, p);
+  return TapIfHittable(error, p);
+}
 
 std::string Tap(Object& target) {
   Vec2 p;
-  std::string error = CheckHittable(target, target.transform().Path(), p);
-  if (!error.empty()) return error;
-  Camera::Press(p);
-  Camera::Release(p);
-  return {};
+  const std::string error = CheckHittable(target, target.transform().Path(), p);
+  return TapIfHittable(error, p);
 }
 
 std::string TapAt(const std::string& path, float fx, float fy) {
@@ -123,11 +127,7 @@ std::string TapAt(const std::string& path, float fx, float fy) {
   auto c = w->worldCorners();
   const Vec3 world = c[0] + (c[3] - c[0]) * fx + (c[1] - c[0]) * fy;
   const Vec2 p = cam->WorldToScreenPoint(world).xy();
-  error = CheckHittableAt(*target, path, p);
-  if (!error.empty()) return error;
-  Camera::Press(p);
-  Camera::Release(p);
-  return {};
+  return TapIfHittable(CheckHittableAt(*target, path, p), p);
 }
 
 std::string Drag(const std::string& path, float dx, float dy) {

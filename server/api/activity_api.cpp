@@ -103,6 +103,14 @@ Json SevenDayJson(const store::Player& player, const store::SevenDayRecord& r, s
   return Json{{"day", DaysReached(player, r, now)}, {"lastLoginTime", r.startTime}, {"rewardDays", std::move(claims)}};
 }
 
+// The player's record of the seven-day gift, begun now when it has none yet.
+std::optional<store::SevenDayRecord> SevenDayStarted(Context& c, std::int64_t activityId) {
+  std::optional<store::SevenDayRecord> record = store::LoadSevenDay(c.tx(), c.userId(), activityId);
+  if (record) return record;
+  store::StartSevenDay(c.tx(), c.userId(), activityId, c.gmt());
+  return store::LoadSevenDay(c.tx(), c.userId(), activityId);
+}
+
 Message LoginInfo(Context& c, const GameContent& content) {
   if (auto refusal = CheckCaller(c)) return *refusal;
   auto activityId = IntParam(c, 1);
@@ -112,8 +120,7 @@ Message LoginInfo(Context& c, const GameContent& content) {
   const store::Player& player = std::get<store::Player>(caller);
   auto row = SevenDayRow(content, *activityId, player);
   if (auto* refusal = std::get_if<Message>(&row)) return *refusal;
-  if (!store::LoadSevenDay(c.tx(), c.userId(), *activityId)) store::StartSevenDay(c.tx(), c.userId(), *activityId, c.gmt());
-  return Message::Ok(SevenDayJson(player, *store::LoadSevenDay(c.tx(), c.userId(), *activityId), c.gmt()));
+  return Message::Ok(SevenDayJson(player, *SevenDayStarted(c, *activityId), c.gmt()));
 }
 
 Message LoginRewards(Context& c, const GameContent& content) {
@@ -131,9 +138,7 @@ Message LoginRewards(Context& c, const GameContent& content) {
   if (auto* refusal = std::get_if<Message>(&row)) return *refusal;
   // The client starts the gift by itself at the level-up that reaches its trigger level and asks
   // for its progress only at the next game entry: a claim before that starts it now.
-  if (!store::LoadSevenDay(c.tx(), c.userId(), seven->indexId))
-    store::StartSevenDay(c.tx(), c.userId(), seven->indexId, c.gmt());
-  std::optional<store::SevenDayRecord> record = store::LoadSevenDay(c.tx(), c.userId(), seven->indexId);
+  std::optional<store::SevenDayRecord> record = SevenDayStarted(c, seven->indexId);
   if (!record || c.gmt() >= record->startTime + EventContent::kSevenDaySeconds)
     return Refuse(codes::kLoginGiftNotRunning, "the seven-day gift does not run for the player");
   if (*day > DaysReached(player, *record, c.gmt()))

@@ -569,9 +569,7 @@ engine::Object* MapCtrller::Deliver(PendingPut& p) {
   entry->Trans = o;
   entry->ctrl = ctrl;
   ThingsChanged();
-  if (!ctrl->UseNewDepth()) ctrl->ReDepth(p.item.startGrid());
-  else if (ctrl->IsMovingDepthThing()) depth.AddMovingThing(ctrl);
-  else depth.AddStaticThing(ctrl, p.sortDepth);
+  PlaceInDepth(ctrl, p.item.startGrid(), p.sortDepth);
   return o;
 }
 
@@ -627,9 +625,7 @@ void MapCtrller::RunSwaps() {
     e->ctrl = fresh;
     e->UpdateItem(fresh->Item);
     ThingsChanged();
-    if (!fresh->UseNewDepth()) fresh->ReDepth(item.startGrid());
-    else if (fresh->IsMovingDepthThing()) depth.AddMovingThing(fresh);
-    else depth.AddStaticThing(fresh, true);
+    PlaceInDepth(fresh, item.startGrid());
     engine::Destroy(&old->object());
     if (s.done) s.done(fresh);
   }
@@ -708,6 +704,12 @@ void MapCtrller::CheckStaged() {
     // controller is kept by its cell as on the direct road.
     if (engine::Object* o = Deliver(unit)) ConstructionManager::Instance().BuildInstanceCallback(unit.item, o);
   }
+}
+
+void MapCtrller::PlaceInDepth(ThingCtrller* thing, const Grid& grid, bool sortDepth) {
+  if (!thing->UseNewDepth()) thing->ReDepth(grid);
+  else if (thing->IsMovingDepthThing()) depth.AddMovingThing(thing);
+  else depth.AddStaticThing(thing, sortDepth);
 }
 
 void MapCtrller::RemoveThing(ThingCtrller* thing) {
@@ -1244,9 +1246,7 @@ void MapCtrller::Drop() {
                   const engine::Vec2 w = MapMath::Grid2WorldPosition(origin);
                   t->object().transform().SetLocalPosition({w.x, w.y, t->z()});
                   // Its depth as a confirmed move gives it: a sorted thing is sorted again.
-                  if (!t->UseNewDepth()) t->ReDepth(origin);
-                  else if (t->IsMovingDepthThing()) map->depth.AddMovingThing(t);
-                  else map->depth.AddStaticThing(t, true);
+                  map->PlaceInDepth(t, origin);
                   map->Note("move of " + std::to_string(t->Item.itemDefId) + " to " + GridText(to) +
                             " refused by the server: back at " + GridText(origin));
                 });
@@ -1266,9 +1266,7 @@ void MapCtrller::Drop() {
   const int kind = MainType(p->Item.itemDefId);
   MapFeedback::Play(kind == 21 || kind == 26 ? Sound::Sound_Shop_Build02 : Sound::Sound_Shop_Build01);
   p->RefreshState();
-  if (!p->UseNewDepth()) p->ReDepth(s);
-  else if (p->IsMovingDepthThing()) depth.AddMovingThing(p);
-  else depth.AddStaticThing(p, true);
+  PlaceInDepth(p, s);
   if (p == selected_.get()) OutlineSelection();
 }
 

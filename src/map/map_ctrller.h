@@ -393,6 +393,9 @@ class MapCtrller : public engine::Component {
 
  private:
   static inline unsigned long thingsVersion_ = 1;
+  // Gives a thing standing at grid its depth: ordered by the depth manager (sortDepth: sorted at
+  // once) when it uses it, else at the cell's plain depth.
+  void PlaceInDepth(ThingCtrller* thing, const Grid& grid, bool sortDepth = true);
   // Tells UnlockBlockCallback; a frame later every placed thing looks at its availability again.
   void BlockUnlocked(int blockId);
   // Every placed thing's availability at a level.

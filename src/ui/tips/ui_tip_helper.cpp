@@ -308,12 +308,11 @@ std::string UITipHelper::AutoPosition(engine::Transform& ui, engine::Transform& 
   // hold its full-screen mask) the side lies off it, so the tip comes in to the edge, over it.
   engine::ui::Bounds b = engine::ui::CalculateRelativeWidgetBounds(ui, ui);
   engine::Vec3 vp = cam->WorldToViewportPoint(ui.position());
-  float leftEdge = cam->WorldToViewportPoint(ui.TransformPoint(b.min)).x;
-  float rightEdge = cam->WorldToViewportPoint(ui.TransformPoint(b.max)).x;
-  if (leftEdge < 0) vp.x -= leftEdge;
+  const engine::Vec3 low = cam->WorldToViewportPoint(ui.TransformPoint(b.min));
+  const float rightEdge = cam->WorldToViewportPoint(ui.TransformPoint(b.max)).x;
+  if (low.x < 0) vp.x -= low.x;
   else if (rightEdge > 1) vp.x -= rightEdge - 1;
-  float bottom = cam->WorldToViewportPoint(ui.TransformPoint(b.min)).y;
-  if (bottom < 0) vp.y -= bottom;
+  if (low.y < 0) vp.y -= low.y;
   float top = cam->WorldToViewportPoint(ui.TransformPoint(engine::Vec3{b.min.x, b.max.y, 0})).y + (vp.y - cam->WorldToViewportPoint(ui.position()).y);
   if (top > 1) vp.y -= top - 1;
   ui.SetPosition(cam->ViewportToWorldPoint(vp));
